@@ -73,6 +73,15 @@ private Q_SLOTS:
         QTest::newRow("conversion of a text file")
             << QStringList{"--import-jet", DIALVAULT_TEST_DATA "/not-a-database.mdb", "NEW"}
             << int(CommandFailed) << false;
+        // Refused before the phone book or the network is touched.
+        QTest::newRow("sync with an argument")
+            << QStringList{"sync", "x"} << int(CommandMisused) << false;
+        QTest::newRow("sync over plain http to another machine")
+            << QStringList{"sync", "--carddav", "http://dav.example.org/me/book/"}
+            << int(CommandFailed) << false;
+        QTest::newRow("sync with the password in the address")
+            << QStringList{"sync", "--carddav=https://me:secret@dav.example.org/me/book/"}
+            << int(CommandFailed) << false;
     }
     void exitStatuses()
     {
@@ -91,6 +100,7 @@ private Q_SLOTS:
         err.flush();
         QCOMPARE(!outText.isEmpty(), printsOut);
         QCOMPARE(errText.isEmpty(), status == CommandDone);
+        QVERIFY(!errText.contains(QLatin1String("secret"))); // a password is never shown
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("new.mdb"))));
     }
 };
